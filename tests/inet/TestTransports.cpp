@@ -1,0 +1,200 @@
+#include "inet/WebFixture.h"
+
+using namespace korvalin;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Transports : public WebFixture, public testing::WithParamInterface<Transport> {
+  protected:
+    Transports() : WebFixture(WebServer::Certificates::Yes) { Use(GetParam()); }
+    bool IsLoop() const { return GetParam() == Transport::Loop; }
+    bool Download(const std::string& url) { return fetch.HtmDownloadFile(url, folder.Path(), "file.htm"); }
+    std::string Account(const std::string& url) { // of the user and the password that the server was shown
+        const std::string seen = fetch.HtmLoadPage(url);
+        return seen.substr(seen.find('\n') + 1);
+    }
+
+    const std::string page = [] {
+        std::string text;
+        for (int i = 0; i < 20; ++i)
+            text += "<p>All is well.</p>";
+        return text;
+    }();
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, Transports, testing::Values(Transport::Loop, Transport::Control),
+                         [](const auto& given) {
+                             return given.param == Transport::Loop ? "Loop" : "Control";
+                         });
+
+TEST_P(Transports, BringPagesAndFilesWholeOrNotAtAll) {
+    struct {
+        const char* Path;
+        bool Page, File;
+        const char *LoopStatus, *ControlStatus; ///< how the state begins after the file
+    } const rows[] = {
+        {"page", true, true, "", ""},
+        {"slow", true, true, "", ""},
+        {"chunked", true, true, "", ""},
+        {"chunked/cut", false, false, "18:", "18:"},
+        {"gzip", true, true, "", ""},
+        {"more", true, true, "", ""},
+        {"early", false, false, "18:", "18:"},
+        {"endless", true, false, "0:of unknown length", "0:of unknown length"},
+        {"empty", false, false, "NoData", "NoData"},
+        {"status/404", false, false, "404", "404 Not Found"},
+        {"status/503", false, false, "503:", "503:"},
+        {"status/300", false, false, "300:", "300:"},
+        {"headers", false, false, "23:", "23:"},
+        {"away?to=/page", true, true, "", ""},
+        {"hops/10", true, true, "", ""},
+        {"hops/11", false, false, "47:", "47:"},
+        {"loop", false, false, "47:", "47:"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(fetch.HtmLoadPage(server.Http() + row.Path), row.Page ? page : "") << row.Path;
+        fs::remove(folder / "file.htm");
+        EXPECT_EQ(Download(server.Http() + row.Path), row.File) << row.Path;
+        const std::string& status = fetch.State().Status;
+        EXPECT_TRUE(status.starts_with(IsLoop() ? row.LoopStatus : row.ControlStatus))
+            << row.Path << " " << status;
+        EXPECT_EQ(status.empty(), row.File) << row.Path << " " << status;
+        EXPECT_EQ(fs::exists(folder / "file.htm"), row.File) << row.Path;
+        if (row.File) {
+            EXPECT_EQ(folder.Read("file.htm"), page) << row.Path;
+        }
+    }
+    EXPECT_FALSE(Download("http://127.0.0.1:1/nobody-listens"));
+    EXPECT_FALSE(Download("no address"));
+}
+
+TEST_P(Transports, TakeAPageThatSays404AtItsBeginningForMissing) {
+    const std::string words = server.Http() + "words?before=";
+    EXPECT_EQ(fetch.HtmLoadPage(words + "998"), "");
+    EXPECT_EQ(fetch.HtmLoadPage(words + "999") != "", IsLoop());
+    EXPECT_FALSE(Download(words + "0"));
+    EXPECT_TRUE(Download(words + "1100"));
+}
+
+TEST_P(Transports, CutLongPagesOffAndRefuseLongFiles) {
+    constexpr std::size_t longest = 4 * 1024 * 1024;
+    EXPECT_EQ(fetch.HtmLoadPage(server.Http() + "long/5").size(), longest);
+    EXPECT_EQ(fetch.HtmLoadPage(server.Http() + "bomb/50").size(), longest);
+    EXPECT_FALSE(Download(server.Http() + "huge"));
+    EXPECT_EQ(fetch.State().Status, "0:too long");
+    std::vector<FetchProgress> seen;
+    fetch.Plug({[&](const FetchProgress& progress) { seen.push_back(progress); }, [](const std::string&) {}});
+    EXPECT_TRUE(Download(server.Http() + "slow"));
+    EXPECT_GT(seen.size(), 5U) << "the bar moves";
+    EXPECT_EQ(seen.back().ChunkSize, IsLoop() ? 2048U : 1024U);
+    EXPECT_EQ(seen.back().Received, 380U);
+    EXPECT_EQ(seen.back().Announced, 380U);
+}
+
+TEST_P(Transports, GiveASilentServerUp) {
+    hurried.SecondsPerWait = 7; // a minute of silence
+    for (const char* path : {"stall", "silent"}) {
+        if (IsLoop() && path == std::string("silent")) continue; // takes its time
+        EXPECT_EQ(fetch.HtmLoadPage(server.Http() + path), "") << path;
+        EXPECT_EQ(fetch.State().Status, IsLoop() ? "28:Timeout was reached" : "0:timed out");
+    }
+    EXPECT_EQ(Log().find("\tInet\tInet timed out\r\n") != std::string::npos, !IsLoop()) << Log();
+    hurried.SecondsPerWait = 0;
+    EXPECT_EQ(fetch.HtmLoadPage(server.Http() + "page"), page) << "the next one is not disturbed";
+}
+
+TEST_P(Transports, TrustNobodyWithoutACertificateAndSendNothingInTheClear) {
+    EXPECT_EQ(fetch.HtmLoadPage(server.Https() + "page"), page);
+    EXPECT_EQ(fetch.HtmLoadPage(server.Https() + "away?to=" + server.Https() + "page"), page);
+    EXPECT_EQ(fetch.HtmLoadPage(server.WronglyCertified() + "page"), "");
+    EXPECT_TRUE(fetch.State().Status.starts_with("60:")) << fetch.State().Status;
+    EXPECT_EQ(fetch.HtmLoadPage(server.Https() + "away?to=" + server.Http() + "page"), "") << "leaves https";
+    // A machine may call itself by any address; only the loopback's own is let through without encryption.
+    const std::string port = server.Http().substr(server.Http().rfind(':'));
+    EXPECT_EQ(fetch.HtmLoadPage("http://0.0.0.0" + port + "page"), "");
+    EXPECT_EQ(fetch.HtmLoadPage(server.Http() + "away?to=http://0.0.0.0" + port + "page"), "");
+    EXPECT_EQ(fetch.HtmLoadPage("http://localhost" + port + "page"), page);
+    EXPECT_EQ(fetch.HtmLoadPage("ftp://127.0.0.1" + port + "page"), "");
+    EXPECT_EQ(fetch.HtmLoadPage("file://" + (server.Folder / "ca.pem").string()), "");
+    rules.TrustedCertificates.clear();
+    CurlHttp distrustful{rules};
+    CurlTransferControl distrustfulControl{rules};
+    WebFetch other{{distrustful, settings, errors, realFiles, hurried, clock, ProgramVersion{},
+                    [] { return std::string(); }, [this] { return folder.Path(); }}};
+    if (!IsLoop()) other.UseControl(&distrustfulControl);
+    EXPECT_EQ(other.HtmLoadPage(server.Https() + "page"), "") << "a certificate of the server's own making";
+    EXPECT_TRUE(other.State().Status.starts_with("60:")) << other.State().Status;
+    other.UseControl(nullptr);
+}
+
+TEST_P(Transports, TellWhoTheyAreAndTheAccountToTheSiteAlone) {
+    EXPECT_EQ(fetch.HtmLoadPage(server.Http() + "echo"), "Korvalin-V2312; ENG\n");
+    settings.SetReg("Test", true);
+    EXPECT_EQ(fetch.HtmLoadPage(server.Http() + "echo"), "Korvalin-Test V2312\n");
+    settings.SetReg("FirewallUse", true);
+    settings.SetReg("FirewallUser", std::string("j doe"));
+    settings.SetRegPassword("FirewallPassword", "p@ss:/wörd#");
+    EXPECT_EQ(Account(server.Http() + "echo"), "Basic aiBkb2U6cEBzczovd8O2cmQj"); // j doe:p@ss:/wörd#
+    const std::string port = server.Http().substr(server.Http().rfind(':'));
+    EXPECT_EQ(Account(server.Http() + "away?to=http://localhost" + port + "echo"), "") << "another host";
+    static_cast<void>(fetch.GetURLSource("http://joe:geheim@127.0.0.1" + port + "gone", {}, true));
+    EXPECT_EQ(fetch.State().Status, "404");
+    EXPECT_NE(Log().find("\tINET\tURL not found " + server.Http() + "gone\r\n"), std::string::npos) << Log();
+    for (const char* secret : {"geheim", "p@ss", "p%40ss"}) {
+        EXPECT_EQ(Log().find(secret), std::string::npos);
+        EXPECT_EQ(fetch.State().Url.find(secret), std::string::npos);
+    }
+}
+
+TEST_P(Transports, AreGivenUpOnRequest) {
+    fetch.Plug({[&](const FetchProgress&) { fetch.Cancel(); }, [](const std::string&) {}});
+    EXPECT_FALSE(Download(server.Http() + "long/20"));
+    EXPECT_EQ(fetch.State().Status, "0:cancelled");
+    EXPECT_FALSE(fs::exists(folder / "file.htm"));
+    fetch.Plug({});
+    EXPECT_TRUE(Download(server.Http() + "page"));
+}
+
+TEST_P(Transports, SaveNothingWhereNothingCanBeSaved) {
+    EXPECT_FALSE(fetch.HtmDownloadFile(server.Http() + "page", folder / "missing", "file.htm"));
+    EXPECT_EQ(fetch.State().Status, "0:cannot be written: file.htm");
+    EXPECT_FALSE(fetch.HtmDownloadFile(server.Http() + "page", folder.Path(), ""))
+        << "no name, and none in the address";
+    EXPECT_FALSE(fetch.HtmDownloadFile(server.Http() + "page", folder.Path(), "../file.htm"));
+}
+
+class BackgroundTransfer : public WebFixture {
+  protected:
+    BackgroundTransfer() { Use(Transport::Control); }
+};
+
+TEST_F(BackgroundTransfer, RunsBesideEverythingElseOneAtATime) {
+    ASSERT_TRUE(fetch.Inet_GetBgrd(server.Http() + "slow", folder / "slow.htm"));
+    EXPECT_TRUE(fetch.Inet_GetBgrd(server.Http() + "page", {})) << "one is running";
+    EXPECT_EQ(fetch.HtmLoadPage(server.Http() + "page"), "") << "and this would be another";
+    EXPECT_EQ(fetch.State().Url, server.Http() + "slow");
+    int turns = 0;
+    for (; fetch.State().LastState != FetchFinished && turns < 10'000; ++turns)
+        hurried.Wait(0);
+    EXPECT_GT(turns, 5) << "the window would not have stood still";
+    EXPECT_EQ(fetch.State().Status, "");
+    EXPECT_EQ(folder.Read("slow.htm").size(), 380U);
+    settings.SetReg("NoInet", true);
+    EXPECT_FALSE(fetch.Inet_GetBgrd(server.Http() + "page", {}));
+}
+
+TEST_F(BackgroundTransfer, EndsByItselfAfterTwoMinutesOfSilence) {
+    ASSERT_TRUE(fetch.Inet_GetBgrd(server.Http() + "stall", {}));
+    while (fetch.State().LastState == 0)
+        hurried.Wait(0);
+    clock.Advance(121);
+    for (int turns = 0; control.StillExecuting() && turns < 5'000; ++turns)
+        hurried.Wait(0);
+    EXPECT_EQ(fetch.State().Status, "0:timed out");
+    EXPECT_NE(Log().find("\tInet\tInet timed out\r\n"), std::string::npos) << Log();
+    EXPECT_FALSE(control.StillExecuting());
+}
+
+} // namespace
