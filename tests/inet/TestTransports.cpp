@@ -1,5 +1,8 @@
 #include "inet/WebFixture.h"
 
+#include <cstdlib>
+#include <sys/resource.h>
+
 using namespace korvalin;
 
 namespace {
@@ -51,6 +54,7 @@ TEST_P(Transports, BringPagesAndFilesWholeOrNotAtAll) {
         {"status/404", false, false, "404", "404 Not Found"},
         {"status/503", false, false, "503:", "503:"},
         {"status/300", false, false, "300:", "300:"},
+        {"status/206", false, false, "206:", "206:"},
         {"headers", false, false, "23:", "23:"},
         {"away?to=/page", true, true, "", ""},
         {"hops/10", true, true, "", ""},
@@ -132,16 +136,71 @@ TEST_P(Transports, TrustNobodyWithoutACertificateAndSendNothingInTheClear) {
     other.UseControl(nullptr);
 }
 
-TEST_P(Transports, TellWhoTheyAreAndTheAccountToTheSiteAlone) {
+TEST_P(Transports, GiveUpAServerThatOnlyTrickles) {
+    CurlRules impatient = rules;
+    impatient.SilenceSeconds = 60;
+    impatient.SlowSeconds = 2;
+    CurlHttp loop{impatient};
+    CurlTransferControl other{impatient};
+    WebFetch slow(FetchParts(loop));
+    if (!IsLoop()) slow.UseControl(&other);
+    EXPECT_EQ(slow.HtmLoadPage(server.Http() + "trickle"), "");
+    EXPECT_TRUE(slow.State().Status.starts_with("28:")) << slow.State().Status;
+    slow.UseControl(nullptr);
+}
+
+TEST_P(Transports, PutLargeFilesOnTheDiskAsTheyCome) {
+    [[maybe_unused]] constexpr long megabyte = 1024;
+    const auto peak = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss; // kilobytes
+    };
+    [[maybe_unused]] const long before = peak();
+    EXPECT_TRUE(Download(server.Http() + "long/150"));
+    EXPECT_EQ(fs::file_size(folder / "file.htm"), 150'000'000U);
+#ifndef __SANITIZE_ADDRESS__ // which keeps what was freed for a while
+    EXPECT_LT(peak() - before, 40 * megabyte);
+#endif
+    hurried.SecondsPerWait = 0;
+    fetch.Plug({[&](const FetchProgress& progress) {
+                    if (progress.Received > 5'000'000) fetch.Cancel();
+                },
+                [](const std::string&) {}});
+    fs::remove(folder / "file.htm");
+    EXPECT_FALSE(Download(server.Http() + "long/150"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1) << "only the program's folder";
+}
+
+TEST_P(Transports, TellTheAccountToTheProxyThatAsksAndToNobodyElse) {
+    settings.SetReg("FirewallUse", true);
+    settings.SetReg("FirewallUser", std::string("j doe"));
+    settings.SetRegPassword(Keys::FirewallPassword, "p@ss:/wörd#");
+    EXPECT_EQ(Account(server.Http() + "echo"), "") << "a site gets nothing";
+    EXPECT_EQ(Account(server.Https() + "echo"), "");
+    for (const std::string scheme : {"Basic", "Digest"}) {
+        setenv("https_proxy", server.Proxy(scheme).c_str(), 1);
+        server.TakeRequests();
+        EXPECT_EQ(Account(server.Https() + "echo"), "") << fetch.State().Status;
+        const Lines requests = server.TakeRequests();
+        ASSERT_EQ(requests.size(), 3U) << "refused, let through, and the page";
+        EXPECT_EQ(requests[0], "CONNECT -");
+        EXPECT_EQ(requests[1], "CONNECT " + scheme);
+        settings.SetReg("FirewallUse", false);
+        EXPECT_EQ(fetch.HtmLoadPage(server.Https() + "echo"), "");
+        settings.SetReg("FirewallUse", true);
+    }
+    unsetenv("https_proxy");
+}
+
+TEST_P(Transports, TellWhoTheyAreAndKeepTheAccountOutOfSight) {
     EXPECT_EQ(fetch.HtmLoadPage(server.Http() + "echo"), "Korvalin-V2312; ENG\n");
     settings.SetReg("Test", true);
     EXPECT_EQ(fetch.HtmLoadPage(server.Http() + "echo"), "Korvalin-Test V2312\n");
     settings.SetReg("FirewallUse", true);
     settings.SetReg("FirewallUser", std::string("j doe"));
     settings.SetRegPassword(Keys::FirewallPassword, "p@ss:/wörd#");
-    EXPECT_EQ(Account(server.Http() + "echo"), "Basic aiBkb2U6cEBzczovd8O2cmQj"); // j doe:p@ss:/wörd#
     const std::string port = server.Http().substr(server.Http().rfind(':'));
-    EXPECT_EQ(Account(server.Http() + "away?to=http://localhost" + port + "echo"), "") << "another host";
     static_cast<void>(fetch.GetURLSource("http://joe:geheim@127.0.0.1" + port + "gone", {}, true));
     EXPECT_EQ(fetch.State().Status, "404");
     EXPECT_NE(Log().find("\tINET\tURL not found " + server.Http() + "gone\r\n"), std::string::npos) << Log();
